@@ -1,0 +1,8 @@
+#include "app/CreateEngine.h"
+
+#include "sqlite3/sqlite_ver3.h"
+
+std::unique_ptr<sqlite_base> CreateEngine(int version) {
+  if (version == 2) return std::make_unique<sqlite_ver3>();
+  return nullptr;
+}
