@@ -16,7 +16,9 @@
 
 class sqlite_ver3 : public sqlite_base {
  public:
-  enum class PayloadStatus { Complete, FirstPointerBad, LinkOutOfFile, ChainEnded };
+  // FirstPointerZero / FirstPointerBad: the cell's own overflow pointer is 0 / beyond the file;
+  // LinkOutOfFile: a later link is; ChainEnded: a link of 0 or a repeat before the payload was whole.
+  enum class PayloadStatus { Complete, FirstPointerZero, FirstPointerBad, LinkOutOfFile, ChainEnded };
 
   bool SaveDatabase(const std::string& unused) override;
   void ScanFile(const std::string& path) override;

@@ -133,7 +133,8 @@ bool sqlite_ver3::ExtractLeaf(uint32_t pgno, uint64_t count) {
       m_pFrame->AppMessageBox("Error in reading");
       return false;
     }
-    if (status == PayloadStatus::FirstPointerBad) {
+    if (status == PayloadStatus::FirstPointerBad || status == PayloadStatus::FirstPointerZero) {
+      status = PayloadStatus::FirstPointerBad;
       m_pFrame->AppMessageBox("Corruption in file Cell content area");
       if (utf16) return false;
     }

@@ -94,7 +94,8 @@ sqlite_ver3::PayloadStatus sqlite_ver3::GatherPayload(const uint8_t* page, uint3
   const Reader* r = m_pFrame->State().m_pReader;
   const uint32_t pageCount = static_cast<uint32_t>(m_pageHeaders.size());
   uint32_t next = cell::Get32(page + local + localSize);
-  if (next == 0 || next > pageCount) return PayloadStatus::FirstPointerBad;
+  if (next == 0) return PayloadStatus::FirstPointerZero;
+  if (next > pageCount) return PayloadStatus::FirstPointerBad;
   std::vector<uint8_t> seen;  // overflow pages of this payload, so a cycle ends the chain
   uint64_t remaining = payloadSize - localSize;
   const uint32_t chunkMax = m_usable - 4;
@@ -276,7 +277,7 @@ sqlite_ver3::SchemaText sqlite_ver3::ReadSchemaText(const uint8_t* page, uint32_
   uint64_t payload = 0;
   int64_t rowid = 0;
   PayloadStatus status = GatherPayload(page, pgno, c, extent, payload, rowid, m_payload);
-  if (status == PayloadStatus::LinkOutOfFile) {
+  if (status == PayloadStatus::LinkOutOfFile || status == PayloadStatus::FirstPointerBad) {
     m_pFrame->AppMessageBox("Error in reading");
     return out;
   }

@@ -105,8 +105,9 @@ uint32_t RootPage(const std::string& path, const std::string& name) {
   return rows.empty() ? 0 : static_cast<uint32_t>(std::stoul(rows[0][0]));
 }
 
-Session::Session(const std::string& path) {
+Session::Session(const std::string& path, std::function<void(AppState&)> tweak) {
   DatabaseSelection::Browse(app, ui, path);
+  if (tweak) tweak(app);
   frame.Open();
   frame.WaitForWorker();
 }
@@ -117,6 +118,12 @@ TreeItem Session::Find(const std::string& name) {
     for (TreeItem item : tree.Children(group))
       if (text::Trim(tree.Text(item)) == name) return item;
   return kNoItem;
+}
+
+bool Session::Logged(const std::string& line) {
+  for (const auto& l : frame.LogList())
+    if (l == line) return true;
+  return false;
 }
 
 std::vector<std::string> Session::Names(TreeItem group) {

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ struct RecordingHost : UiHost {
     ++questions;
     return answer;
   }
+  // Stops the running save or preview once the progress position reaches this value.
+  std::function<void(uint64_t)> onProgress;
+  void ProgressPos(uint64_t pos) override {
+    if (onProgress) onProgress(pos);
+  }
   std::vector<std::string> Texts() const {
     std::vector<std::string> t;
     for (const auto& b : boxes) t.push_back(b.text);
@@ -74,12 +80,15 @@ struct Session {
   RecordingHost ui;
   MainFrameModel frame{app, ui};
 
-  explicit Session(const std::string& path);
+  explicit Session(const std::string& path, std::function<void(AppState&)> tweak = {});
   // The object item whose text, blanks trimmed, is name (any group); 0 when none.
   TreeItem Find(const std::string& name);
   std::vector<std::string> Names(TreeItem group);
   // Previews an object and returns the grid rows.
   std::vector<std::vector<std::string>> Preview(const std::string& name);
+  std::vector<std::string> Log() { return frame.LogList(); }
+  bool Logged(const std::string& line);
+  sqlite_base& Engine() { return *frame.Engine(); }
   // Checks everything (or nothing) and saves; returns the log lines the save added.
   void SaveAll(const std::string& output = "");
 };
