@@ -290,7 +290,8 @@ void MainFrameModel::SaveTables(TreeItem group, const std::string& outputPath) {
     std::string sql = utf16 ? text::Utf16ToUtf8(m_engine->m_tableSqlW[static_cast<size_t>(i)]) + ");"
                             : m_engine->m_tableSql[static_cast<size_t>(i)] + ");";
     std::string error;
-    row.created = m_output.ExecuteSchema(sql, SchemaKind::Table, &error);
+    const bool sequence = text::ToUpperAscii(row.name) == "SQLITE_SEQUENCE";
+    row.created = (sequence && m_output.PrepareSequenceTable()) || m_output.ExecuteSchema(sql, SchemaKind::Table, &error);
     if (!row.created) {
       AppendLog("Error: " + error);
       m_report.tables.push_back(row);

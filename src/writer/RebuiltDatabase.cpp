@@ -132,6 +132,19 @@ bool RebuiltDatabase::ExecuteSchema(const std::string& sql, SchemaKind kind, std
   return true;
 }
 
+bool RebuiltDatabase::PrepareSequenceTable() {
+  if (!m_db) return false;
+  Mode saved = m_mode;
+  m_mode = Mode::Own;
+  sqlite3_stmt* raw = nullptr;
+  sqlite3_prepare_v2(m_db.get(), "SELECT 1 FROM sqlite_master WHERE type='table' AND name='sqlite_sequence'", -1, &raw, nullptr);
+  SqliteStmt stmt(raw);
+  bool exists = stmt && sqlite3_step(stmt.get()) == SQLITE_ROW;
+  if (exists) Exec("DELETE FROM sqlite_sequence", nullptr);
+  m_mode = saved;
+  return exists;
+}
+
 bool RebuiltDatabase::BeginTable(const std::string& quotedName, int columnCount, std::string* error) {
   EndTable();
   m_inserted = m_failed = m_batch = 0;

@@ -31,6 +31,10 @@ class RebuiltDatabase : public RowSink {
   // Runs one stored statement; false with the library's (or the refusal's) text in *error.
   bool ExecuteSchema(const std::string& sql, SchemaKind kind, std::string* error);
 
+  // The AUTOINCREMENT counters table exists once the first AUTOINCREMENT table was created; its
+  // recovered rows replace the counters that the copied rows set.
+  bool PrepareSequenceTable();
+
   // Prepares the INSERT for a table and opens a transaction for its rows.
   bool BeginTable(const std::string& quotedName, int columnCount, std::string* error);
   bool InsertRow(std::span<const RowValue> values) override;
