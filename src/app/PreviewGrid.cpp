@@ -1,5 +1,7 @@
 #include "app/PreviewGrid.h"
 
+#include <cstring>
+
 void PreviewGrid::AddColumn(const std::string& title) {
   std::lock_guard lock(m_mutex);
   m_columns.push_back(title);
@@ -17,21 +19,36 @@ std::vector<std::string> PreviewGrid::Columns() const {
 
 void PreviewGrid::AddRow(std::span<const std::string_view> cells) {
   std::lock_guard lock(m_mutex);
-  m_rowFirst.push_back(m_cellEnd.size());
+  m_rowFirst.push_back(m_cellLen.size());
   for (std::string_view c : cells) {
-    m_arena.append(c);
-    m_cellEnd.push_back(m_arena.size());
+    // A preview text longer than 4 GiB is cut; the rebuilt database gets the value whole.
+    const size_t len = std::min<size_t>(c.size(), UINT32_MAX);
+    size_t offset = 0;
+    if (len > kChunk) {
+      // An oversized text gets a chunk of its own; the next text starts a fresh one.
+      m_chunks.push_back(std::make_unique_for_overwrite<char[]>(len));
+      m_chunkUsed = kChunk;
+    } else {
+      if (m_chunks.empty() || kChunk - m_chunkUsed < len) {
+        m_chunks.push_back(std::make_unique_for_overwrite<char[]>(kChunk));
+        m_chunkUsed = 0;
+      }
+      offset = m_chunkUsed;
+      m_chunkUsed += len;
+    }
+    if (len) std::memcpy(m_chunks.back().get() + offset, c.data(), len);
+    m_cellStart.push_back((uint64_t{m_chunks.size() - 1} << 40) | offset);
+    m_cellLen.push_back(static_cast<uint32_t>(len));
   }
 }
 
 void PreviewGrid::Clear() {
   std::lock_guard lock(m_mutex);
-  m_arena.clear();
-  m_arena.shrink_to_fit();
-  m_cellEnd.clear();
-  m_cellEnd.shrink_to_fit();
-  m_rowFirst.clear();
-  m_rowFirst.shrink_to_fit();
+  m_chunks.clear();
+  m_chunkUsed = kChunk;
+  std::vector<uint64_t>().swap(m_cellStart);
+  std::vector<uint32_t>().swap(m_cellLen);
+  std::vector<uint64_t>().swap(m_rowFirst);
 }
 
 size_t PreviewGrid::RowCount() const {
@@ -41,34 +58,35 @@ size_t PreviewGrid::RowCount() const {
 
 size_t PreviewGrid::CellCount(size_t row) const {
   std::lock_guard lock(m_mutex);
-  if (row >= m_rowFirst.size()) return 0;
-  uint64_t end = row + 1 < m_rowFirst.size() ? m_rowFirst[row + 1] : m_cellEnd.size();
-  return end - m_rowFirst[row];
+  return row < m_rowFirst.size() ? RowEnd(row) - m_rowFirst[row] : 0;
 }
 
-std::string_view PreviewGrid::CellLocked(size_t row, size_t column) const {
-  if (row >= m_rowFirst.size()) return {};
-  uint64_t first = m_rowFirst[row];
-  uint64_t end = row + 1 < m_rowFirst.size() ? m_rowFirst[row + 1] : m_cellEnd.size();
-  if (first + column >= end) return {};
-  uint64_t i = first + column;
-  uint64_t from = i == 0 ? 0 : m_cellEnd[i - 1];
-  return std::string_view(m_arena).substr(from, m_cellEnd[i] - from);
+std::string_view PreviewGrid::CellLocked(uint64_t i) const {
+  uint64_t packed = m_cellStart[i];
+  return {m_chunks[packed >> 40].get() + (packed & ((uint64_t{1} << 40) - 1)), m_cellLen[i]};
 }
 
 std::string PreviewGrid::Cell(size_t row, size_t column) const {
   std::lock_guard lock(m_mutex);
-  return std::string(CellLocked(row, column));
+  if (row >= m_rowFirst.size() || m_rowFirst[row] + column >= RowEnd(row)) return {};
+  return std::string(CellLocked(m_rowFirst[row] + column));
+}
+
+void PreviewGrid::ForEachRow(size_t first, size_t count,
+                             const std::function<void(std::span<const std::string_view>)>& fn) const {
+  std::lock_guard lock(m_mutex);
+  std::vector<std::string_view> views;
+  for (size_t r = first; r < m_rowFirst.size() && r - first < count; ++r) {
+    views.clear();
+    for (uint64_t i = m_rowFirst[r]; i < RowEnd(r); ++i) views.push_back(CellLocked(i));
+    fn(views);
+  }
 }
 
 std::vector<std::vector<std::string>> PreviewGrid::Rows(size_t first, size_t count) const {
-  std::lock_guard lock(m_mutex);
   std::vector<std::vector<std::string>> out;
-  for (size_t r = first; r < m_rowFirst.size() && r < first + count; ++r) {
-    uint64_t end = r + 1 < m_rowFirst.size() ? m_rowFirst[r + 1] : m_cellEnd.size();
-    std::vector<std::string> row;
-    for (uint64_t c = 0; c < end - m_rowFirst[r]; ++c) row.emplace_back(CellLocked(r, c));
-    out.push_back(std::move(row));
-  }
+  ForEachRow(first, count, [&](std::span<const std::string_view> cells) {
+    out.emplace_back(cells.begin(), cells.end());
+  });
   return out;
 }

@@ -1,10 +1,12 @@
-// The preview grid: titled columns and rows of preview texts. Rows are stored in one text arena
-// with an end offset per cell, so a million-row table costs its text plus 8 bytes a cell, not a
-// heap object per cell.
+// The preview grid: titled columns and rows of preview texts. Texts live in large chunks that are
+// never moved, with a start and a length per cell, so a million-row table costs its text plus
+// 12 bytes a cell, with no heap object per cell and no copying as it grows.
 // Threads: a mutex guards every call; a worker appends while the GUI reads.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
@@ -23,12 +25,19 @@ class PreviewGrid {
   std::string Cell(size_t row, size_t column) const;  // "" for a missing cell
   // Rows [first, first + count) as texts, for renderers that copy out in batches.
   std::vector<std::vector<std::string>> Rows(size_t first, size_t count) const;
+  // Calls fn for rows [first, first + count) with views that are valid during the call only.
+  void ForEachRow(size_t first, size_t count, const std::function<void(std::span<const std::string_view>)>& fn) const;
 
  private:
-  std::string_view CellLocked(size_t row, size_t column) const;
+  static constexpr size_t kChunk = 8u << 20;
+  std::string_view CellLocked(uint64_t index) const;
+  size_t RowEnd(size_t row) const { return row + 1 < m_rowFirst.size() ? m_rowFirst[row + 1] : m_cellLen.size(); }
+
   mutable std::mutex m_mutex;
   std::vector<std::string> m_columns;
-  std::string m_arena;
-  std::vector<uint64_t> m_cellEnd;   // end offset of each cell in the arena
+  std::vector<std::unique_ptr<char[]>> m_chunks;
+  size_t m_chunkUsed = kChunk;  // bytes used in the last chunk; full when there is none
+  std::vector<uint64_t> m_cellStart;  // chunk index << 40 | offset in the chunk
+  std::vector<uint32_t> m_cellLen;
   std::vector<uint64_t> m_rowFirst;  // index of each row's first cell
 };

@@ -150,7 +150,7 @@ void PrintTree(ObjectTree& tree, TreeItem item, int depth) {
 }
 
 std::string CsvField(const std::string& s) {
-  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
+  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;  // the common case, unchanged
   std::string out = "\"";
   for (char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
   return out + "\"";
@@ -190,14 +190,15 @@ int RunPreview(const Options& o, MainFrameModel& frame, CliHost& ui) {
   if (o.json) {
     std::string out = "{\"object\":" + Json::Quote(tree.Text(item)) + ",\"kind\":" + Json::Quote(kind);
     out += ",\"columns\":" + Json::Strings(columns) + ",\"rows\":[";
-    for (size_t r = 0; r < rows; r += 4096) {
-      for (const auto& row : grid.Rows(r, 4096)) {
-        out += (out.back() == '[' ? "" : ",") + Json::Strings(row);
-      }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    bool firstRow = true;
+    grid.ForEachRow(0, rows, [&](std::span<const std::string_view> cells) {
+      out = firstRow ? "[" : ",[";
+      firstRow = false;
+      for (size_t c = 0; c < cells.size(); ++c) out += (c ? "," : "") + Json::Quote(std::string(cells[c]));
+      out += ']';
       std::fwrite(out.data(), 1, out.size(), stdout);
-      out.clear();
-      out = " ";  // keeps the separator logic: never '[' again
-    }
+    });
     out = "],\"caption\":" + Json::Quote(frame.State().m_statusText) + ",\"statement\":" + Json::Quote(frame.StatementBox());
     out += ",\"messages\":" + MessagesJson(ui) + ",\"log\":" + Json::Strings(frame.LogList()) + "}\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
@@ -207,30 +208,35 @@ int RunPreview(const Options& o, MainFrameModel& frame, CliHost& ui) {
     std::string line;
     for (size_t c = 0; c < columns.size(); ++c) line += (c ? "," : "") + CsvField(columns[c]);
     std::printf("%s\n", line.c_str());
-    for (size_t r = 0; r < rows; r += 4096)
-      for (const auto& row : grid.Rows(r, 4096)) {
-        line.clear();
-        for (size_t c = 0; c < columns.size(); ++c) line += (c ? "," : "") + CsvField(c < row.size() ? row[c] : "");
-        line += '\n';
-        std::fwrite(line.data(), 1, line.size(), stdout);
+    grid.ForEachRow(0, rows, [&](std::span<const std::string_view> row) {
+      line.clear();
+      for (size_t c = 0; c < columns.size(); ++c) {
+        if (c) line += ',';
+        line += CsvField(c < row.size() ? std::string(row[c]) : std::string());
       }
+      line += '\n';
+      std::fwrite(line.data(), 1, line.size(), stdout);
+    });
   } else {
     std::vector<size_t> width(columns.size());
     for (size_t c = 0; c < columns.size(); ++c) width[c] = columns[c].size();
     for (size_t r = 0; r < rows && r < 1000; ++r)
       for (size_t c = 0; c < columns.size(); ++c) width[c] = std::max(width[c], std::min<size_t>(grid.Cell(r, c).size(), 40));
-    auto emit = [&](const std::vector<std::string>& cells) {
-      std::string line;
+    std::string line;
+    auto emit = [&](std::span<const std::string_view> cells) {
+      line.clear();
       for (size_t c = 0; c < columns.size(); ++c) {
-        std::string v = c < cells.size() ? cells[c] : "";
-        line += (c ? " | " : "") + v + std::string(width[c] > v.size() ? width[c] - v.size() : 0, ' ');
+        std::string_view v = c < cells.size() ? cells[c] : std::string_view();
+        if (c) line += " | ";
+        line += v;
+        if (width[c] > v.size()) line.append(width[c] - v.size(), ' ');
       }
       line += '\n';
       std::fwrite(line.data(), 1, line.size(), stdout);
     };
-    emit(columns);
-    for (size_t r = 0; r < rows; r += 4096)
-      for (const auto& row : grid.Rows(r, 4096)) emit(row);
+    std::vector<std::string_view> titles(columns.begin(), columns.end());
+    emit(titles);
+    grid.ForEachRow(0, rows, emit);
     std::fprintf(stderr, "%s\n", frame.State().m_statusText.c_str());
   }
   return ui.ExitStatus();

@@ -23,10 +23,11 @@ int64_t ReadBigEndianSigned(const uint8_t* p, int n) {
 }
 
 void AppendDoubledQuotes(std::string& out, std::string_view s) {
-  for (char c : s) {
-    out += c;
-    if (c == '\'') out += '\'';
+  for (size_t q; (q = s.find('\'')) != std::string_view::npos; s.remove_prefix(q + 1)) {
+    out.append(s.substr(0, q + 1));
+    out += '\'';
   }
+  out.append(s);
 }
 
 }  // namespace
@@ -204,9 +205,10 @@ bool sqlite_ver3::ExtractLeaf(uint32_t pgno, uint64_t count) {
         uint64_t bits = static_cast<uint64_t>(ReadBigEndianSigned(p + body, 8));
         v.kind = ValueKind::Real;
         std::memcpy(&v.real, &bits, 8);
+        // Six decimals in fixed notation, as "%f" writes them (to_chars rounds the same way).
         char big[400];
-        int len = std::snprintf(big, sizeof big, "%f", v.real);
-        out.assign(big, static_cast<size_t>(std::max(len, 0)));
+        auto r = std::to_chars(big, big + sizeof big, v.real, std::chars_format::fixed, 6);
+        out.assign(big, r.ptr);
       } else if (type == 8 || type == 9) {
         v.kind = ValueKind::Integer;
         v.integer = type == 9;
@@ -224,7 +226,7 @@ bool sqlite_ver3::ExtractLeaf(uint32_t pgno, uint64_t count) {
         } else {
           std::string_view raw(reinterpret_cast<const char*>(p + body), avail);
           raw = raw.substr(0, raw.find('\0'));
-          AppendDoubledQuotes(out, text::DecodeUtf8(raw));
+          AppendDoubledQuotes(out, text::IsAscii(raw) ? raw : std::string_view(text::DecodeUtf8(raw)));
         }
       } else {
         m_rowHasBlob = true;

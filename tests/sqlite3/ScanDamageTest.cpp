@@ -98,7 +98,9 @@ TEST(ScanDamage, EachErrorBoxEndsTheScanBeforeTheTreeIsFilled) {
     std::vector<std::string> expected = c.boxes;
     expected.push_back("Scanning process for selected file has been completed successfully.");
     EXPECT_EQ(s.ui.Texts(), expected) << c.name;
-    if (!s.ui.boxes.empty()) EXPECT_EQ(s.ui.boxes[0].caption, c.caption) << c.name;
+    if (!s.ui.boxes.empty()) {
+      EXPECT_EQ(s.ui.boxes[0].caption, c.caption) << c.name;
+    }
     EXPECT_TRUE(s.Names(s.frame.State().m_hTablesItem).empty()) << c.name;
     EXPECT_FALSE(s.frame.Tree().Expanded(s.frame.State().m_hTablesItem)) << c.name;
   }
