@@ -18,16 +18,18 @@
 #include "engine/RowSink.h"
 
 // One b-tree page header as read (SQLite 3: 12 bytes at the page start, after the file header
-// on page 1). Pages whose type byte is no known kind are kept but marked unusable.
+// on page 1), kept in 12 bytes a page. A page whose type byte is no known kind is kept but
+// unusable: walks do not read it.
 struct PageHeader {
   uint8_t type = 0;
+  uint8_t fragmented = 0;
   uint16_t firstFreeblock = 0;
   uint16_t cellCount = 0;
   uint16_t contentStart = 0;
-  uint8_t fragmented = 0;
-  bool usable = true;
   uint32_t rightChild = 0;
+  bool Usable() const { return type <= 5 || type == 10 || type == 13; }
 };
+static_assert(sizeof(PageHeader) == 12);
 
 // The value a row stands for when its record has fewer columns than the table (a column added by
 // ALTER TABLE later): the column's DEFAULT literal, or NULL.

@@ -10,7 +10,7 @@
 Reader_Buffer::~Reader_Buffer() { std::free(m_data); }
 
 bool Reader_Buffer::Open(const std::string& path, int) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     m_lastError = std::strerror(errno);
     return false;

@@ -20,14 +20,14 @@ bool Reader_Disk::PathExists() const {
 }
 
 bool Reader_Disk::Open(const std::string& path, int) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     m_lastError = std::strerror(errno);
     return false;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    m_lastError = std::strerror(errno);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    m_lastError = S_ISREG(st.st_mode) ? std::strerror(errno) : "not a regular file";
     ::close(fd);
     return false;
   }

@@ -12,7 +12,7 @@ Reader_MemoryMapped::~Reader_MemoryMapped() {
 }
 
 bool Reader_MemoryMapped::Open(const std::string& path, int) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     m_lastError = std::strerror(errno);
     return false;

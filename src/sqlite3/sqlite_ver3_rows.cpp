@@ -71,7 +71,7 @@ void sqlite_ver3::WalkTable(uint32_t pgno, int depth, std::vector<uint8_t>& visi
   if (visited[pgno]) return;
   visited[pgno] = 1;
   const PageHeader& h = m_pageHeaders[pgno - 1];
-  if (!h.usable) return;
+  if (!h.Usable()) return;
   if (h.type >= 11) ExtractLeaf(pgno, count);
   if (m_pFrame->StopRequested()) return;
   if (h.type != 5) return;
@@ -270,7 +270,7 @@ void sqlite_ver3::CountPage(uint32_t pgno, int depth, std::vector<uint8_t>& visi
   if (pgno == 0 || pgno > m_pageHeaders.size() || depth > kMaxDepth || visited[pgno]) return;
   visited[pgno] = 1;
   const PageHeader& h = m_pageHeaders[pgno - 1];
-  if (!h.usable) return;
+  if (!h.Usable()) return;
   if (h.type >= 11) {
     m_rowCount += h.cellCount;
     return;

@@ -14,8 +14,6 @@ namespace {
 constexpr int kMaxDepth = 64;
 constexpr const char* kCorrupted = "File is corrupted";
 
-bool KnownPageType(uint8_t t) { return t <= 5 || t == 10 || t == 13; }
-
 template <class Ch>
 bool StartsCI(const Ch* t, size_t len, size_t pos, const char* kw) {
   for (size_t k = 0; kw[k]; ++k) {
@@ -179,8 +177,7 @@ bool sqlite_ver3::ReadPageHeaders() {
     h.contentStart = cell::Get16(rec + 5);
     h.fragmented = rec[7];
     h.rightChild = cell::Get32(rec + 8);
-    if (!KnownPageType(h.type)) {
-      h.usable = false;
+    if (!h.Usable()) {
       // Page 1's type decides whether the page size or the file is wrong at all; any other page
       // is one damaged page among many, and the rest of the file is still worth reading.
       if (i == 0 && !Utf16Form()) {
@@ -199,7 +196,7 @@ bool sqlite_ver3::WalkSchemaPage(uint32_t pgno, Pass pass, int depth, std::vecto
   if (visited[pgno] || depth > kMaxDepth) return true;
   visited[pgno] = 1;
   const PageHeader& h = m_pageHeaders[pgno - 1];
-  if (h.type != 5 || !h.usable) return ReadSchemaLeaf(pgno, pass, rangeCells);
+  if (h.type != 5 || !h.Usable()) return ReadSchemaLeaf(pgno, pass, rangeCells);
   const uint32_t pageCount = static_cast<uint32_t>(m_pageHeaders.size());
   const uint32_t hdrOff = pgno == 1 ? 100 : 0;
   std::vector<uint8_t> scratch;
@@ -228,7 +225,7 @@ bool sqlite_ver3::WalkSchemaPage(uint32_t pgno, Pass pass, int depth, std::vecto
 
 bool sqlite_ver3::ReadSchemaLeaf(uint32_t pgno, Pass pass, uint16_t rangeCells) {
   const PageHeader& h = m_pageHeaders[pgno - 1];
-  if (!h.usable) return true;  // already logged by the page header pass
+  if (!h.Usable()) return true;  // already logged by the page header pass
   const uint32_t hdrOff = pgno == 1 ? 100 : 0;
   std::vector<uint8_t> scratch;
   const uint8_t* page = Page(pgno, scratch);
