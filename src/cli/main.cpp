@@ -14,6 +14,7 @@
 #include "cli/CliHost.h"
 #include "cli/Json.h"
 #include "engine/TextCodec.h"
+#include "sqlite2/sqlite_ver2.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ Commands:
                             into a new database "Repaired_<name>" beside FILE, then print the log.
 
 Detection overrides (scan, preview, recover):
-  --format 2|3              File generation (only 3 is read so far).
+  --format 2|3              File generation: 2 for SQLite 2.1 files, 3 for SQLite 3.
   --encoding utf-8|utf-16   Text encoding of the database.
   --page-size N             Page size in bytes (a multiple of 512, up to 65536).
   --header-offset N         1-based position of the database header in the file (0 = start).
@@ -47,6 +48,11 @@ Options:
             --output PATH   Write the rebuilt database to PATH (never the damaged file itself).
             --yes           Replace an existing output without asking. Without a terminal and
                             without --yes the answer is No: nothing is written, exit status 2.
+            --output-format 2|3
+                            Write an SQLite 3 database (default) or, from an SQLite 2 file, an
+                            SQLite 2 database through the SQLite 2 library.
+            --sqlite2-library PATH
+                            The SQLite 2 library module to load (default libsqlite.so.0).
 
 Message boxes are printed on stderr as "caption: text".
 Exit status: 0 the run ended without an error box; 1 bad usage, or a missing or unreadable file;
@@ -57,7 +63,8 @@ struct Options {
   std::string command, file, object;
   bool json = false, csv = false, yes = false, quiet = false;
   int format = 0;
-  std::string encoding, logPath, output;
+  std::string encoding, logPath, output, sqlite2Library;
+  int outputFormat = 3;
   int64_t pageSize = -1, headerOffset = -1, index = -1;
   uint64_t limit = 0;
   std::vector<std::string> only;
@@ -258,6 +265,12 @@ int RunRecover(const Options& o, MainFrameModel& frame, CliHost& ui) {
     }
   }
   frame.State().m_outputPath = o.output;
+  frame.State().m_sqlite2Library = o.sqlite2Library;
+  frame.State().m_outputVersion2 = o.outputFormat == 2;
+  if (o.outputFormat == 2 && frame.State().m_filePath.size() && dynamic_cast<sqlite_ver2*>(frame.Engine()) == nullptr) {
+    std::fprintf(stderr, "lazulite: --output-format 2 needs an SQLite 2 file\n");
+    return 1;
+  }
   if (!frame.Save()) return 2;
   frame.WaitForWorker();
   const SaveReport& rep = frame.LastSave();
@@ -305,6 +318,12 @@ int main(int argc, char** argv) {
     else if (a == "--log") o.logPath = value("--log");
     else if (a == "--output") o.output = value("--output");
     else if (a == "--only") o.only.push_back(value("--only"));
+    else if (a == "--sqlite2-library") o.sqlite2Library = value("--sqlite2-library");
+    else if (a == "--output-format") {
+      std::string f = value("--output-format");
+      if (f != "2" && f != "3") return Usage("--output-format takes 2 or 3");
+      o.outputFormat = f == "2" ? 2 : 3;
+    }
     else if (a == "--encoding") {
       o.encoding = text::ToUpperAscii(value("--encoding"));
       if (o.encoding != "UTF-8" && o.encoding != "UTF-16") return Usage("--encoding takes utf-8 or utf-16");

@@ -42,6 +42,8 @@ struct FrameState {
   bool m_logOpen = true;
   // Where a save writes; empty means "Repaired_" + name beside the damaged file.
   std::string m_outputPath;
+  // The SQLite 2 library module for the SQLite 2 output; empty means the usual name.
+  std::string m_sqlite2Library;
 
   TreeItem m_hTablesItem = kNoItem;
   TreeItem m_hIndexesItem = kNoItem;

@@ -66,8 +66,12 @@ class sqlite_base {
   static bool SharedIsKnownColumnType(const std::string& type);
   static std::string SharedSanitizeName(const std::string& name);
 
-  // Rows of the table whose tree item has the given index, counted by the engine's own counter.
-  virtual uint64_t CountTableRowsByIndex(int tableIndex) { return 0; }
+  // The end of a scan: puts every object found into the tree (names cut from the statements,
+  // in the order found, a repeated name once with its last index) and expands the groups.
+  void FillTree(bool utf16);
+  // The SQLite 3 output of a save: the window writes the checked tables with their rows, then
+  // the indexes, views and triggers, each step logged; the grid is emptied at the end.
+  void WriteThroughWindow(const std::string& output);
 
   ReportChannel* m_pFrame = nullptr;
   std::vector<PageHeader> m_pageHeaders;

@@ -61,7 +61,6 @@ class sqlite_ver3 : public sqlite_base {
   bool HandleText(const Ch* t, size_t len, size_t searchFrom, Pass pass, uint32_t rootPage);
   template <class Ch>
   bool HandleIndex(const Ch* t, size_t len, size_t keyword, bool unique, Pass pass);
-  void FillTree();
 
   // Rows
   void WalkTable(uint32_t pgno, int depth, std::vector<uint8_t>& visited, uint64_t count);

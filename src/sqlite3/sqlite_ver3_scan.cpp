@@ -34,28 +34,6 @@ uint64_t SerialSize(uint64_t type) {
   return type < 12 ? kFixed[type] : (type - 12) / 2;
 }
 
-// The name a tree item shows for a statement, cut from it after the kind word.
-std::string TreeName(const std::string& statement, const char* kindWord) {
-  std::string upper = text::ToUpperAscii(statement);
-  size_t at = upper.find(kindWord);
-  if (at == std::string::npos) return {};
-  size_t from = at + std::strlen(kindWord);
-  std::string word = kindWord;
-  if (word == "TABLE" || word == "INDEX") {
-    size_t end = statement.find('(', from);
-    return statement.substr(from, end == std::string::npos ? std::string::npos : end - from);
-  }
-  if (word == "VIEW") {
-    for (size_t i = from; i < statement.size(); ++i)
-      if (statement[i] == ' ' && i + 2 < statement.size() + 0 && (upper.compare(i + 1, 2, "AS") == 0))
-        return statement.substr(from, i - from);
-    return statement.substr(from);
-  }
-  while (from < statement.size() && statement[from] == ' ') ++from;
-  size_t end = statement.find(' ', from);
-  return statement.substr(from, end == std::string::npos ? std::string::npos : end - from);
-}
-
 }  // namespace
 
 const uint8_t* sqlite_ver3::Page(uint32_t pgno, std::vector<uint8_t>& scratch) const {
@@ -137,7 +115,7 @@ void sqlite_ver3::ScanFile(const std::string&) {
   if (m_utf8) m_form = 1;
   if (m_utf16) m_form = 2;
   if (m_form != 1 && m_form != 2) {
-    FillTree();
+    FillTree(Utf16Form());
     return;
   }
   bool magic = true;
@@ -155,7 +133,7 @@ void sqlite_ver3::ScanFile(const std::string&) {
   std::vector<uint8_t> visited(m_pageHeaders.size() + 1, 0);
   const PageHeader& p1 = m_pageHeaders[0];
   bool ok = WalkSchemaPage(1, Utf16Form() ? Pass::C : Pass::A, 0, visited, p1.cellCount);
-  if (ok) FillTree();
+  if (ok) FillTree(Utf16Form());
 }
 
 bool sqlite_ver3::ReadPageHeaders() {
@@ -409,34 +387,4 @@ bool sqlite_ver3::HandleIndex(const Ch* t, size_t len, size_t k, bool unique, Pa
     if (t[p] == ')') return true;
     if (!blankSkip(p)) return corrupted();
   }
-}
-
-void sqlite_ver3::FillTree() {
-  FrameState& st = m_pFrame->State();
-  auto fill = [&](TreeItem group, std::map<std::string, std::vector<int>>& map, size_t count, auto statementAt,
-                  const char* word) {
-    for (size_t n = count; n-- > 0;) {
-      std::string name = TreeName(statementAt(n), word);
-      if (name.empty() && text::ToUpperAscii(statementAt(n)).find(word) == std::string::npos) continue;
-      auto [it, inserted] = map.try_emplace(name);
-      if (inserted) {
-        TreeItem item = m_pFrame->TreeInsert(group, name, InsertPlace::First);
-        m_pFrame->TreeSetData(item, static_cast<int>(n));
-      }
-      it->second.push_back(static_cast<int>(n));
-    }
-  };
-  const bool w = Utf16Form();
-  auto pick = [&](const std::vector<std::string>& l8, const std::vector<std::u16string>& l16) {
-    return [&, w](size_t n) { return w ? text::Utf16ToUtf8(l16[n]) : l8[n]; };
-  };
-  fill(st.m_hTablesItem, st.m_tableMap, w ? m_tableSqlW.size() : m_tableSql.size(), pick(m_tableSql, m_tableSqlW), "TABLE");
-  fill(st.m_hIndexesItem, st.m_indexMap, w ? m_indexSqlW.size() : m_indexSql.size(), pick(m_indexSql, m_indexSqlW), "INDEX");
-  fill(st.m_hViewsItem, st.m_viewMap, w ? m_viewSqlW.size() : m_viewSql.size(), pick(m_viewSql, m_viewSqlW), "VIEW");
-  fill(st.m_hTriggersItem, st.m_triggerMap, w ? m_triggerSqlW.size() : m_triggerSql.size(), pick(m_triggerSql, m_triggerSqlW),
-       "TRIGGER");
-  m_pFrame->TreeExpand(st.m_hTablesItem);
-  m_pFrame->TreeExpand(st.m_hTriggersItem);
-  m_pFrame->TreeExpand(st.m_hIndexesItem);
-  m_pFrame->TreeExpand(st.m_hViewsItem);
 }

@@ -110,3 +110,22 @@ TEST(Cli, RecoverAsksBeforeReplacingAndNeverWithoutATerminal) {
   EXPECT_EQ(Query(dir.Path("other.db"), "SELECT a FROM t"), std::vector<std::vector<std::string>>{{"42"}});
   EXPECT_EQ(Lazulite("recover --output " + path + " --yes " + path).status, 2) << "the damaged file is never the output";
 }
+
+TEST(Cli, Sqlite2FilesAndTheSqlite2Output) {
+  TempDir dir;
+  std::string path = dir.Path("basic.db");
+  WriteFile(path, ReadFile(std::string(LAZULITE_TEST_DATA) + "/sqlite2/basic.db"));
+  CliRun scan = Lazulite("scan --json " + path);
+  EXPECT_EQ(scan.status, 0);
+  EXPECT_NE(scan.out.find("\"format\":2"), std::string::npos);
+  EXPECT_NE(scan.out.find("\"key\":\"people+id < P.K >~name ~age ~note ~#3\""), std::string::npos) << scan.out;
+  std::string log = dir.Path("calls.log");
+  ::setenv("FAKE_SQLITE2_LOG", log.c_str(), 1);
+  ::setenv("FAKE_SQLITE2_FAIL", "", 1);
+  CliRun out2 = Lazulite("recover --yes --output-format 2 --sqlite2-library " + std::string(FAKE_SQLITE2) + " " + path);
+  EXPECT_EQ(out2.status, 0);
+  EXPECT_NE(Slurp(log).find("exec insert into \"people\" values(1,'Alice','34','first row');"), std::string::npos);
+  std::string v3 = dir.Path("v3.db");
+  MakeDb(v3, "CREATE TABLE t(a)");
+  EXPECT_EQ(Lazulite("recover --yes --output-format 2 " + v3).status, 1) << "the SQLite 2 output needs an SQLite 2 file";
+}
