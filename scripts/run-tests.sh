@@ -5,5 +5,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 rm -rf "$root/build-tests"
 bash "$root/scripts/build.sh" "$root/build-tests"
-cd "$root/build-tests"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+(cd "$root/build-tests" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
+# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, then the worker and
+# save tests under ThreadSanitizer.
+rm -rf "$root/build-asan" "$root/build-tsan"
+bash "$root/scripts/build.sh" "$root/build-asan" -DLAZULITE_SANITIZE=ON
+(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j "$(nproc)" --timeout 900)
+bash "$root/scripts/build.sh" "$root/build-tsan" -DLAZULITE_TSAN=ON
+(cd "$root/build-tsan" && TSAN_OPTIONS=halt_on_error=1 \
+  ctest --output-on-failure -j "$(nproc)" --timeout 900 -R 'Threads|FrameModel|Recover|Rows|Cli')

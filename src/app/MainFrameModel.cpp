@@ -5,6 +5,8 @@
 #include "app/CreateEngine.h"
 #include "engine/TableKey.h"
 #include "engine/TextCodec.h"
+#include "writer/AccessExportSink.h"
+#include "writer/AccessRecordset.h"
 
 MainFrameModel::MainFrameModel(AppState& app, UiHost& ui) : m_app(app), m_ui(ui) {}
 
@@ -231,12 +233,13 @@ bool MainFrameModel::Save() {
     m_ui.ShowMessage("Please wait for the running process.", kAppTitle, MessageKind::Info);
     return false;
   }
+  // A stopped worker may still be finishing; it owns the engine until it has.
+  WaitForWorker();
   if (m_tree.CountChecked() == 0) {
     m_ui.ShowMessage("Please select folder to save data.", kAppTitle, MessageKind::Info);
     return false;
   }
   if (!m_engine) return false;
-  WaitForWorker();
   m_app.m_processRunning = 1;
   m_state.m_stopRequested = 0;
   m_ui.ProgressVisible(true);
@@ -247,7 +250,22 @@ bool MainFrameModel::Save() {
 void MainFrameModel::SaveWorker() {
   m_report = SaveReport{};
   m_outputFailed = false;
+  if (!m_accessConnection.empty()) {
+    // An unavailable destination is said once, before anything is written.
+    std::string error;
+    if (!m_access.Open(m_accessConnection, &error)) {
+      m_ui.ShowMessage("The Access destination cannot be opened: " + error, kAppTitle, MessageKind::Error);
+      AppendLog("Error: " + error);
+      m_report.destinationFailed = true;
+      m_ui.ProgressVisible(false);
+      m_app.m_processRunning = 0;
+      return;
+    }
+    m_state.m_scanning = 1;
+  }
   bool saved = m_engine->SaveDatabase("");
+  m_state.m_scanning = 0;
+  m_access.Close();
   m_report.declined = !saved;
   FinishSave();
   // Left at 2, a later preview would write its rows into the rebuilt database again.
@@ -276,6 +294,7 @@ bool MainFrameModel::EnsureOutput(const std::string& outputPath) {
 }
 
 void MainFrameModel::SaveTables(TreeItem group, const std::string& outputPath) {
+  if (m_state.m_scanning == 1) return SaveTablesToAccess(group);
   for (TreeItem child = m_tree.FirstChild(group); child != kNoItem; child = m_tree.NextSibling(child)) {
     if (m_tree.Check(child) != CheckState::Checked) continue;
     int i = m_tree.Data(child);
@@ -323,6 +342,54 @@ void MainFrameModel::SaveTables(TreeItem group, const std::string& outputPath) {
       AppendLog("Table " + key.name + ": " + std::to_string(row.rowsFailed) +
                 " rows could not be inserted. First error: " + m_output.FirstRowError());
     m_report.tables.push_back(row);
+  }
+  m_state.m_logOpen = true;
+}
+
+void MainFrameModel::SaveTablesToAccess(TreeItem group) {
+  for (TreeItem child = m_tree.FirstChild(group); child != kNoItem; child = m_tree.NextSibling(child)) {
+    if (m_tree.Check(child) != CheckState::Checked) continue;
+    const int i = m_tree.Data(child);
+    if (i < 0 || static_cast<size_t>(i) >= m_engine->m_tableDdl.size()) continue;
+    SaveReport::Table row;
+    row.name = text::Trim(m_tree.Text(child));
+    std::string& ddl = m_engine->m_tableDdl[static_cast<size_t>(i)];
+    for (size_t at; (at = ddl.find("OLE Object")) != std::string::npos;) ddl.replace(at, 10, "OleObject");
+    std::string error;
+    row.created = m_access.Execute(ddl, &error);
+    if (!row.created) {
+      AppendLog("Error: " + error);
+      m_report.tables.push_back(row);
+      continue;
+    }
+    if (static_cast<size_t>(i) >= m_engine->m_tableKeys.size()) continue;
+    TableKey key = ParseTableKey(m_engine->m_tableKeys[static_cast<size_t>(i)]);
+    m_app.m_previewColumns = static_cast<int>(key.columns.size());
+    m_engine->m_saveList.clear();
+    for (const std::string& c : key.columns) m_engine->m_saveList.push_back("[" + m_engine->SanitizeName(c) + "]");
+    m_state.m_rowsInserted = 0;
+    m_engine->m_rowCount = 0;
+    const uint64_t saved2 = m_engine->m_rowCount2;
+    m_engine->m_rowCount2 = 0;
+    row.rowsFound = static_cast<uint64_t>(m_engine->CountTableRows(m_state.m_filePath, key.rootPage));
+    m_engine->m_rowCount2 = saved2;
+    AppendLog("Table " + key.name + " contain " + std::to_string(row.rowsFound) + " rows");
+    AccessRecordset rs(m_access);
+    if (rs.Open(m_engine->SanitizeName(key.name))) {
+      AccessExportSink sink(rs, m_engine->m_saveList, m_engine->m_utf16, [this](const std::string& e) { AppendLog(e); });
+      m_engine->m_rowSink = &sink;
+      m_engine->ExportTableRows(m_state.m_filePath, key.rootPage, m_app.m_previewColumns, key.name, key.pkMarker);
+      m_engine->m_rowSink = nullptr;
+    } else {
+      AppendLog("Error: " + rs.Error());
+    }
+    row.rowsInserted = m_state.m_rowsInserted;
+    row.rowsFailed = row.rowsFound > row.rowsInserted ? row.rowsFound - row.rowsInserted : 0;
+    AppendLog("Total " + std::to_string(row.rowsInserted) + " Rows inserted in table successfully");
+    m_report.tables.push_back(row);
+    rs.Close();
+    m_engine->m_saveList.clear();
+    if (StopRequested()) break;
   }
   m_state.m_logOpen = true;
 }

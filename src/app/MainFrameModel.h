@@ -22,6 +22,7 @@
 #include "engine/ReportChannel.h"
 #include "engine/sqlite_base.h"
 #include "reader/Reader.h"
+#include "writer/AccessDatabase.h"
 #include "writer/RebuiltDatabase.h"
 
 class MainFrameModel : public ReportChannel {
@@ -40,6 +41,10 @@ class MainFrameModel : public ReportChannel {
   void WaitForWorker();
   // Stops a preview after this many rows (0 = no limit); the walk stops with it.
   void SetRowLimit(uint64_t rows) { m_rowLimit = rows; }
+  // An ODBC connection string: the next saves write their tables there (the Access destination).
+  void SetAccessConnection(const std::string& connection) { m_accessConnection = connection; }
+  // A box of the window's own, captioned with the application title.
+  void ShowMessage(const std::string& text, MessageKind kind) { m_ui.ShowMessage(text, kAppTitle, kind); }
 
   ObjectTree& Tree() { return m_tree; }
   PreviewGrid& Grid() { return m_grid; }
@@ -80,6 +85,7 @@ class MainFrameModel : public ReportChannel {
   void PreviewWorker(TreeItem item);
   void SaveWorker();
   bool EnsureOutput(const std::string& outputPath);
+  void SaveTablesToAccess(TreeItem group);
   void SetStatement(const std::string& text);
 
   AppState& m_app;
@@ -97,5 +103,7 @@ class MainFrameModel : public ReportChannel {
   uint64_t m_rowLimit = 0;
   RebuiltDatabase m_output;
   bool m_outputFailed = false;
+  std::string m_accessConnection;
+  AccessDatabase m_access;
   SaveReport m_report;
 };

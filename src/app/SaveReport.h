@@ -19,6 +19,7 @@ struct SaveReport {
   };
   std::string output;
   bool declined = false;
+  bool destinationFailed = false;
   std::vector<Table> tables;
   std::vector<Object> indexes, views, triggers;
 };

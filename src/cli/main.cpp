@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "app/AppState.h"
 #include "app/DatabaseSelection.h"
+#include "app/ColumnMapping.h"
 #include "app/MainFrameModel.h"
 #include "cli/CliHost.h"
 #include "cli/Json.h"
@@ -53,6 +55,14 @@ Options:
                             SQLite 2 database through the SQLite 2 library.
             --sqlite2-library PATH
                             The SQLite 2 library module to load (default libsqlite.so.0).
+            --access CONNECTION
+                            Write the tables into an ODBC data source (the Access destination),
+                            e.g. "DRIVER=SQLite3;Database=/tmp/out.db"; indexes, views and
+                            triggers still go to the rebuilt SQLite database.
+            --map TABLE.COLUMN=TYPE
+                            Before the save, give a column another type in the tables' generated
+                            statements (repeatable). TYPE is one of: TEXT Memo Number INTEGER
+                            double CURRENCY AUTONUMBER date OLEOBJECT time YesNO BINARY.
 
 Message boxes are printed on stderr as "caption: text".
 Exit status: 0 the run ended without an error box; 1 bad usage, or a missing or unreadable file;
@@ -63,7 +73,8 @@ struct Options {
   std::string command, file, object;
   bool json = false, csv = false, yes = false, quiet = false;
   int format = 0;
-  std::string encoding, logPath, output, sqlite2Library;
+  std::string encoding, logPath, output, sqlite2Library, access;
+  std::vector<std::string> maps;
   int outputFormat = 3;
   int64_t pageSize = -1, headerOffset = -1, index = -1;
   uint64_t limit = 0;
@@ -264,6 +275,36 @@ int RunRecover(const Options& o, MainFrameModel& frame, CliHost& ui) {
       tree.SetChecked(item, true);
     }
   }
+  // Column mappings, one table at a time, as the mapping dialog applies them.
+  std::map<std::string, std::vector<std::pair<std::string, std::string>>> byTable;
+  for (const std::string& m : o.maps) {
+    size_t dot = m.find('.'), eq = m.find('=', dot == std::string::npos ? 0 : dot);
+    if (dot == std::string::npos || eq == std::string::npos) return Usage("--map takes TABLE.COLUMN=TYPE");
+    byTable[m.substr(0, dot)].push_back({m.substr(dot + 1, eq - dot - 1), m.substr(eq + 1)});
+  }
+  for (const auto& [table, changes] : byTable) {
+    ColumnMapping mapping(frame);
+    if (!mapping.Load(FindObject(tree, table))) {
+      std::fprintf(stderr, "lazulite: no table named %s in %s\n", table.c_str(), o.file.c_str());
+      return 1;
+    }
+    for (const auto& [column, type] : changes) {
+      int row = -1;
+      for (size_t i = 0; i < mapping.KeyColumns().size(); ++i) {
+        std::string plain = mapping.ColumnNames()[i].substr(1, mapping.ColumnNames()[i].size() - 2);
+        std::string written = mapping.KeyColumns()[i];
+        if (size_t at = written.find("< P.K >"); at != std::string::npos) written.erase(at, 7);
+        if (column == plain || column == text::Trim(written)) row = static_cast<int>(i);
+      }
+      if (row < 0) {
+        std::fprintf(stderr, "lazulite: table %s has no column %s\n", table.c_str(), column.c_str());
+        return 1;
+      }
+      if (!mapping.ChangeType(row, type)) return 1;
+    }
+    mapping.SaveChanges();
+  }
+  frame.SetAccessConnection(o.access);
   frame.State().m_outputPath = o.output;
   frame.State().m_sqlite2Library = o.sqlite2Library;
   frame.State().m_outputVersion2 = o.outputFormat == 2;
@@ -274,6 +315,7 @@ int RunRecover(const Options& o, MainFrameModel& frame, CliHost& ui) {
   if (!frame.Save()) return 2;
   frame.WaitForWorker();
   const SaveReport& rep = frame.LastSave();
+  if (rep.destinationFailed) return 2;
   if (o.json) {
     std::vector<std::string> tables;
     for (const auto& t : rep.tables)
@@ -319,6 +361,8 @@ int main(int argc, char** argv) {
     else if (a == "--output") o.output = value("--output");
     else if (a == "--only") o.only.push_back(value("--only"));
     else if (a == "--sqlite2-library") o.sqlite2Library = value("--sqlite2-library");
+    else if (a == "--access") o.access = value("--access");
+    else if (a == "--map") o.maps.push_back(value("--map"));
     else if (a == "--output-format") {
       std::string f = value("--output-format");
       if (f != "2" && f != "3") return Usage("--output-format takes 2 or 3");

@@ -94,4 +94,6 @@ class sqlite_base {
   int m_depth = 0;
   // Save mode destination of LoadTableRows; set by the writer for the length of one table.
   RowSink* m_rowSink = nullptr;
+  // True while ExportTableRows runs: rows go to m_rowSink whatever the save mode.
+  bool m_exporting = false;
 };

@@ -24,6 +24,8 @@ class sqlite_ver2 : public sqlite_base {
   void LoadTableRows(const std::string& sourcePath, int64_t pageNumber, int columnCount, const std::string& tableName,
                      int pkMarker) override;
   uint64_t CountRecords() override;
+  void ExportTableRows(const std::string& sourcePath, int64_t pageNumber, int columnCount, const std::string& tableName,
+                       int pkMarker) override;
   std::string MapColumnType(const std::string& type) override { return SharedMapColumnType(type); }
   bool IsKnownColumnType(const std::string& type) override { return SharedIsKnownColumnType(type); }
   std::string SanitizeName(const std::string& name) override { return SharedSanitizeName(name); }

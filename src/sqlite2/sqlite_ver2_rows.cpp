@@ -56,7 +56,7 @@ void sqlite_ver2::WalkRows(uint32_t page, std::vector<uint8_t>& visited, int dep
   if (ph.firstCell == 0) return;
   const Reader* r = m_pFrame->State().m_pReader;
   FrameState& st = m_pFrame->State();
-  const bool save = m_pFrame->SaveMode() == 2;
+  const bool save = m_pFrame->SaveMode() == 2 || m_exporting;
   const int columns = m_columnCount;
   std::vector<uint32_t> children;
   std::vector<std::string> texts(static_cast<size_t>(columns));
@@ -122,7 +122,7 @@ void sqlite_ver2::WalkRows(uint32_t page, std::vector<uint8_t>& visited, int dep
     if (columns > 0) {
       if (save) {
         bool ok = false;
-        if (st.m_outputVersion2) ok = m_db.Execute(RowStatement(m_tableName, texts, isNull)) != -1;
+        if (st.m_outputVersion2 && !m_exporting) ok = m_db.Execute(RowStatement(m_tableName, texts, isNull)) != -1;
         else ok = m_rowSink && m_rowSink->InsertRow(values);
         if (ok) ++st.m_rowsInserted;
       } else {
@@ -144,6 +144,17 @@ void sqlite_ver2::WalkRows(uint32_t page, std::vector<uint8_t>& visited, int dep
     WalkRows(child, visited, depth + 1, total);
   }
   if (ph.rightChild) WalkRows(ph.rightChild, visited, depth + 1, total);
+}
+
+void sqlite_ver2::ExportTableRows(const std::string& sourcePath, int64_t pageNumber, int columnCount,
+                                  const std::string& tableName, int pkMarker) {
+  if (m_pFrame->StopRequested() || !m_rowSink) return;
+  m_exporting = true;
+  const bool saving = m_saving;
+  m_saving = true;  // no count line: the writer logged the count
+  LoadTableRows(sourcePath, pageNumber, columnCount, tableName, pkMarker);
+  m_saving = saving;
+  m_exporting = false;
 }
 
 uint64_t sqlite_ver2::CountCells(int64_t page) {

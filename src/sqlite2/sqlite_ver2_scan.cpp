@@ -183,7 +183,8 @@ void sqlite_ver2::Classify(const std::string& rec) {
 
 void sqlite_ver2::ParseTable(const std::string& t, size_t k, uint32_t root) {
   const size_t len = t.size();
-  size_t p = k + 13;
+  // A statement cut right after its keyword has no name at all.
+  size_t p = std::min(k + 13, len);
   const size_t nameStart = p;
   while (p < len && t[p] != ' ' && t[p] != '(') p = Opener(t[p]) && t[p] != '\'' ? SkipQuoted(t, len, p) + 1 : p + 1;
   p = std::min(p, len);

@@ -38,7 +38,7 @@ void sqlite_ver3::LoadTableRows(const std::string&, int64_t pageNumber, int colu
   m_rowHasBlob = false;
   m_rowCount = 0;
   uint64_t count = 0;
-  if (m_rowCount2 == 0 && m_pFrame->SaveMode() == 0) {
+  if (m_rowCount2 == 0 && m_pFrame->SaveMode() == 0 && !m_exporting) {
     count = CountLeafCells(pageNumber);
     m_pFrame->ProgressRange(count);
     m_rowCount2 = 1;
@@ -110,7 +110,7 @@ bool sqlite_ver3::ExtractLeaf(uint32_t pgno, uint64_t count) {
   auto freeblocks = cell::ReadFreeblocks({page, m_ps}, h.firstFreeblock, cells + 1);
   auto extents = cell::ComputeCellExtents(ptrs, freeblocks);
 
-  const bool save = m_pFrame->SaveMode() == 2;
+  const bool save = m_pFrame->SaveMode() == 2 || m_exporting;
   const bool utf16 = m_utf16;
   const int columns = m_columnCount;
   std::vector<RowValue> values(static_cast<size_t>(columns));
@@ -257,6 +257,14 @@ bool sqlite_ver3::ExtractLeaf(uint32_t pgno, uint64_t count) {
     m_rowHasBlob = false;
   }
   return true;
+}
+
+void sqlite_ver3::ExportTableRows(const std::string& sourcePath, int64_t pageNumber, int columnCount,
+                                  const std::string& tableName, int pkMarker) {
+  if (m_pFrame->StopRequested() || !m_rowSink) return;
+  m_exporting = true;
+  LoadTableRows(sourcePath, pageNumber, columnCount, tableName, pkMarker);
+  m_exporting = false;
 }
 
 uint64_t sqlite_ver3::CountLeafCells(int64_t pageNumber) {
