@@ -4,5 +4,5 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh" "$root/build" -DLAZULITE_TESTS=OFF
+bash "$root/scripts/build.sh" "$root/build" -DLAZULITE_TESTS=OFF -DLAZULITE_GUI=OFF
 "$root/build/lazulite" recover "$root/samples/shop.db" --yes

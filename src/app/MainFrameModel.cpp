@@ -97,7 +97,7 @@ bool MainFrameModel::Open() {
   m_ui.CaptionText(m_state.m_filePath);
   m_ui.ProgressVisible(true);
   AppendLog(m_state.m_filePath + " File is selected for recovery....");
-  m_worker = std::thread(&MainFrameModel::ScanWorker, this);
+  StartWorker([this] { ScanWorker(); });
   return true;
 }
 
@@ -179,7 +179,7 @@ bool MainFrameModel::ClickItem(TreeItem item) {
   AppendLog("Please wait while " + text + " folder is scanning.");
   m_ui.ProgressVisible(true);
   m_ui.ProgressPos(0);
-  m_worker = std::thread(&MainFrameModel::PreviewWorker, this, item);
+  StartWorker([this, item] { PreviewWorker(item); });
   return true;
 }
 
@@ -243,7 +243,7 @@ bool MainFrameModel::Save() {
   m_app.m_processRunning = 1;
   m_state.m_stopRequested = 0;
   m_ui.ProgressVisible(true);
-  m_worker = std::thread(&MainFrameModel::SaveWorker, this);
+  StartWorker([this] { SaveWorker(); });
   return true;
 }
 

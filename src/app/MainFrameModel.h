@@ -39,6 +39,8 @@ class MainFrameModel : public ReportChannel {
   // A confirmed Stop: the run flag drops at once, the worker stops at its next row.
   void Stop();
   void WaitForWorker();
+  // True while a worker thread has not yet returned (also after a Stop dropped the run flag).
+  bool WorkerAlive() const { return m_workerAlive.load(); }
   // Stops a preview after this many rows (0 = no limit); the walk stops with it.
   void SetRowLimit(uint64_t rows) { m_rowLimit = rows; }
   // An ODBC connection string: the next saves write their tables there (the Access destination).
@@ -96,6 +98,16 @@ class MainFrameModel : public ReportChannel {
   std::unique_ptr<Reader> m_reader;
   std::unique_ptr<sqlite_base> m_engine;
   std::thread m_worker;
+  std::atomic<bool> m_workerAlive{false};
+  // Starts fn on the worker thread; WorkerAlive() is true until it returns.
+  template <class Fn>
+  void StartWorker(Fn fn) {
+    m_workerAlive = true;
+    m_worker = std::thread([this, fn] {
+      fn();
+      m_workerAlive = false;
+    });
+  }
   mutable std::mutex m_textMutex;
   std::vector<std::string> m_logList;
   std::string m_statement;
