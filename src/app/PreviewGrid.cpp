@@ -19,10 +19,9 @@ std::vector<std::string> PreviewGrid::Columns() const {
 
 void PreviewGrid::AddRow(std::span<const std::string_view> cells) {
   std::lock_guard lock(m_mutex);
-  m_rowFirst.push_back(m_cellLen.size());
+  m_rowFirst.push_back(m_cells.size());
   for (std::string_view c : cells) {
-    // A preview text longer than 4 GiB is cut; the rebuilt database gets the value whole.
-    const size_t len = std::min<size_t>(c.size(), UINT32_MAX);
+    const size_t len = c.size();
     size_t offset = 0;
     if (len > kChunk) {
       // An oversized text gets a chunk of its own; the next text starts a fresh one.
@@ -37,8 +36,8 @@ void PreviewGrid::AddRow(std::span<const std::string_view> cells) {
       m_chunkUsed += len;
     }
     if (len) std::memcpy(m_chunks.back().get() + offset, c.data(), len);
-    m_cellStart.push_back((uint64_t{m_chunks.size() - 1} << 40) | offset);
-    m_cellLen.push_back(static_cast<uint32_t>(len));
+    if (len >= kLongLength) m_longLength[m_cells.size()] = len;
+    m_cells.push_back((uint64_t{m_chunks.size() - 1} << 40) | (uint64_t{offset} << 17) | std::min<uint64_t>(len, kLongLength));
   }
 }
 
@@ -46,9 +45,9 @@ void PreviewGrid::Clear() {
   std::lock_guard lock(m_mutex);
   m_chunks.clear();
   m_chunkUsed = kChunk;
-  std::vector<uint64_t>().swap(m_cellStart);
-  std::vector<uint32_t>().swap(m_cellLen);
+  std::vector<uint64_t>().swap(m_cells);
   std::vector<uint64_t>().swap(m_rowFirst);
+  m_longLength.clear();
 }
 
 size_t PreviewGrid::RowCount() const {
@@ -62,8 +61,10 @@ size_t PreviewGrid::CellCount(size_t row) const {
 }
 
 std::string_view PreviewGrid::CellLocked(uint64_t i) const {
-  uint64_t packed = m_cellStart[i];
-  return {m_chunks[packed >> 40].get() + (packed & ((uint64_t{1} << 40) - 1)), m_cellLen[i]};
+  const uint64_t word = m_cells[i];
+  uint64_t len = word & kLongLength;
+  if (len == kLongLength) len = m_longLength.at(i);
+  return {m_chunks[word >> 40].get() + ((word >> 17) & ((uint64_t{1} << 23) - 1)), len};
 }
 
 std::string PreviewGrid::Cell(size_t row, size_t column) const {
