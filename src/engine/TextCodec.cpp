@@ -144,6 +144,14 @@ std::string ToUpperAscii(std::string s) {
   return s;
 }
 
+void AppendDoubledQuotes(std::string& out, std::string_view s) {
+  for (size_t q; (q = s.find('\'')) != std::string_view::npos; s.remove_prefix(q + 1)) {
+    out.append(s.substr(0, q + 1));
+    out += '\'';
+  }
+  out.append(s);
+}
+
 std::string Trim(std::string_view s) {
   size_t b = 0, e = s.size();
   auto blank = [](char c) { return c == ' ' || (c >= 8 && c <= 13); };

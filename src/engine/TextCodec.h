@@ -25,6 +25,8 @@ bool IsAscii(std::string_view s);
 inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 inline char16_t AsciiUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
 std::string ToUpperAscii(std::string s);
+// Appends s with every single quote doubled, as an SQL text literal holds it.
+void AppendDoubledQuotes(std::string& out, std::string_view s);
 std::string Trim(std::string_view s);
 
 }  // namespace text

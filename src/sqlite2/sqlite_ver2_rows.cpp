@@ -9,13 +9,6 @@ namespace {
 
 constexpr int kMaxDepth = 64;
 
-void AppendDoubledQuotes(std::string& out, std::string_view s) {
-  for (char c : s) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-}
-
 }  // namespace
 
 void sqlite_ver2::LoadTableRows(const std::string&, int64_t pageNumber, int columnCount, const std::string& tableName,
@@ -111,7 +104,7 @@ void sqlite_ver2::WalkRows(uint32_t page, std::vector<uint8_t>& visited, int dep
           texts[K] = "NULL";
         }
       } else {
-        AppendDoubledQuotes(texts[K], text::DecodeUtf8(bytes));
+        text::AppendDoubledQuotes(texts[K], text::DecodeUtf8(bytes));
         raw[K].assign(bytes);
         values[K].kind = ValueKind::Text;
         values[K].data = reinterpret_cast<const uint8_t*>(raw[K].data());

@@ -105,10 +105,7 @@ struct Text {
 std::string PreviewOfText(const std::string& utf8, bool utf16) {
   if (utf16) return utf8;
   std::string out;
-  for (char c : utf8) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
+  text::AppendDoubledQuotes(out, utf8);
   return out;
 }
 

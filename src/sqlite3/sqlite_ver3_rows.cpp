@@ -22,14 +22,6 @@ int64_t ReadBigEndianSigned(const uint8_t* p, int n) {
   return static_cast<int64_t>(v);
 }
 
-void AppendDoubledQuotes(std::string& out, std::string_view s) {
-  for (size_t q; (q = s.find('\'')) != std::string_view::npos; s.remove_prefix(q + 1)) {
-    out.append(s.substr(0, q + 1));
-    out += '\'';
-  }
-  out.append(s);
-}
-
 }  // namespace
 
 void sqlite_ver3::LoadTableRows(const std::string&, int64_t pageNumber, int columnCount, const std::string& tableName,
@@ -99,10 +91,7 @@ bool sqlite_ver3::ExtractLeaf(uint32_t pgno, uint64_t count) {
   const PageHeader& h = m_pageHeaders[pgno - 1];
   const uint32_t hdrOff = pgno == 1 ? 100 : 0;
   std::vector<uint8_t> scratch;
-  const uint8_t* src = Page(pgno, scratch);
-  std::vector<uint8_t> own;
-  if (src == scratch.data()) own = scratch;  // the disk reader's buffer is reused below
-  const uint8_t* page = own.empty() ? src : own.data();
+  const uint8_t* page = Page(pgno, scratch);
   const size_t cells = std::min<size_t>(h.cellCount, (m_ps - hdrOff - 8) / 2);
   const uint32_t arrayEnd = hdrOff + 8 + 2 * static_cast<uint32_t>(cells);
   std::vector<uint16_t> ptrs(cells);
@@ -226,7 +215,7 @@ bool sqlite_ver3::ExtractLeaf(uint32_t pgno, uint64_t count) {
         } else {
           std::string_view raw(reinterpret_cast<const char*>(p + body), avail);
           raw = raw.substr(0, raw.find('\0'));
-          AppendDoubledQuotes(out, text::IsAscii(raw) ? raw : std::string_view(text::DecodeUtf8(raw)));
+          text::AppendDoubledQuotes(out, text::IsAscii(raw) ? raw : std::string_view(text::DecodeUtf8(raw)));
         }
       } else {
         m_rowHasBlob = true;
@@ -303,7 +292,6 @@ int64_t sqlite_ver3::CountTableRows(const std::string&, int64_t rootPage) {
 }
 
 uint64_t sqlite_ver3::CountRecords() {
-  FrameState& st = m_pFrame->State();
   uint64_t total = 0;
   TreeItem root = m_pFrame->TreeFirstChild(kNoItem);
   TreeItem tables = m_pFrame->TreeFirstChild(root);
@@ -314,6 +302,5 @@ uint64_t sqlite_ver3::CountRecords() {
     m_rowCount = 0;
     total += CountLeafCells(ParseTableKey(m_tableKeys[static_cast<size_t>(i)]).rootPage);
   }
-  (void)st;
   return total;
 }

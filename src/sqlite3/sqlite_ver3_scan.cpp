@@ -90,7 +90,6 @@ sqlite_ver3::PayloadStatus sqlite_ver3::GatherPayload(const uint8_t* page, uint3
     remaining -= chunk;
     next = cell::Get32(link);
   }
-  (void)pgno;
   return PayloadStatus::Complete;
 }
 
@@ -258,9 +257,8 @@ sqlite_ver3::SchemaText sqlite_ver3::ReadSchemaText(const uint8_t* page, uint32_
   }
   if (status != PayloadStatus::Complete) return out;
   const uint8_t* p = m_payload.data();
-  const uint8_t* end = p + m_payload.size();
   uint64_t hsz = 0;
-  int n = cell::ReadVarint(p, end, hsz);
+  int n = cell::ReadVarint(p, p + m_payload.size(), hsz);
   if (n == 0 || hsz > m_payload.size()) return out;
   uint64_t types[5] = {0, 0, 0, 0, 0};
   const uint8_t* h = p + n;
@@ -281,7 +279,6 @@ sqlite_ver3::SchemaText sqlite_ver3::ReadSchemaText(const uint8_t* page, uint32_
   out.bytes.assign(reinterpret_cast<const char*>(p + body), m_payload.size() - body);
   out.valid = true;
   m_textLength = static_cast<int>(Utf16Form() ? out.bytes.size() / 2 : out.bytes.size());
-  (void)end;
   return out;
 }
 
@@ -313,7 +310,6 @@ bool sqlite_ver3::HandleText(const Ch* t, size_t len, size_t from, Pass pass, ui
     m_pFrame->AppMessageBox("Endian descriptor is corrupted or file is corrupted");
     return false;
   }
-  const bool wide = sizeof(Ch) == 2;
   switch (kind) {
     case Table: {
       int passNo = static_cast<int>(pass);
@@ -349,7 +345,6 @@ bool sqlite_ver3::HandleText(const Ch* t, size_t len, size_t from, Pass pass, ui
       else m_triggerSql.emplace_back(t + at, t + len);
       return true;
     default:
-      (void)wide;
       return true;
   }
 }

@@ -13,7 +13,7 @@ namespace {
 using Grid = std::vector<std::vector<std::string>>;
 
 // What the preview must show for each value, computed from what the library itself returns.
-Grid ExpectedPreview(const std::string& path, const std::string& table, int pkColumn = -1) {
+Grid ExpectedPreview(const std::string& path, const std::string& table) {
   Grid rows;
   sqlite3* db = nullptr;
   sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -39,7 +39,6 @@ Grid ExpectedPreview(const std::string& path, const std::string& table, int pkCo
         }
       }
     }
-    (void)pkColumn;
     rows.push_back(row);
   }
   sqlite3_finalize(st);
