@@ -22,8 +22,8 @@ namespace {
 
 const char kUsage[] = R"(Usage: lazulite COMMAND FILE [options]
 
-Salvages the contents of a damaged SQLite 3 database file. The file is read page by page and
-never written.
+Salvages the contents of a damaged SQLite database file (SQLite 3, or the old SQLite 2.1
+format). The file is read page by page and never written.
 
 Commands:
   scan FILE                 Find the database header, check it, read every page header and walk
@@ -48,6 +48,8 @@ Options:
             --limit N       Stop after N rows (the walk stops too).
   recover:  --only NAME     Save only this object (repeatable).
             --output PATH   Write the rebuilt database to PATH (never the damaged file itself).
+            --map is applied before the save; an unavailable --access destination is
+            reported once (exit status 2) before anything is written.
             --yes           Replace an existing output without asking. Without a terminal and
                             without --yes the answer is No: nothing is written, exit status 2.
             --output-format 2|3
