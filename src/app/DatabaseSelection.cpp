@@ -18,21 +18,29 @@ bool MatchesAt(const uint8_t* p, const std::string& pattern) {
   return true;
 }
 
-// Scans a block for the pattern by jumping between occurrences of one byte whose case never
-// changes (a blank or an asterisk), so the search runs at memchr speed.
+// Jumps between occurrences of one byte of the pattern whose case never changes, with memchr.
+// The byte is the one rarest in a sample of the data, so text full of blanks or binary full of
+// digits is searched at memory speed all the same.
 int64_t FindInBlock(const uint8_t* data, uint64_t size, const std::string& pattern, uint64_t lastStart) {
-  if (size < pattern.size()) return -1;
-  size_t anchor = pattern.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  if (anchor == std::string::npos) anchor = 0;
+  const size_t m = pattern.size();
+  if (size < m) return -1;
+  uint64_t counts[256] = {};
+  for (uint64_t i = 0; i < std::min<uint64_t>(size, 65536); ++i) ++counts[data[i]];
+  size_t anchor = 0;
+  bool found = false;
+  for (size_t i = 0; i < m; ++i) {
+    auto c = static_cast<uint8_t>(pattern[i]);
+    if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') continue;
+    if (!found || counts[c] < counts[static_cast<uint8_t>(pattern[anchor])]) anchor = i;
+    found = true;
+  }
   const uint8_t a = static_cast<uint8_t>(pattern[anchor]);
-  uint64_t limit = std::min<uint64_t>(lastStart, size - pattern.size());
-  uint64_t q = anchor;
-  while (q <= limit + anchor) {
+  const uint64_t limit = std::min<uint64_t>(lastStart, size - m);
+  for (uint64_t q = anchor; q <= limit + anchor;) {
     const void* hit = std::memchr(data + q, a, limit + anchor + 1 - q);
     if (hit == nullptr) return -1;
     q = static_cast<uint64_t>(static_cast<const uint8_t*>(hit) - data);
-    uint64_t p = q - anchor;
-    if (MatchesAt(data + p, pattern)) return static_cast<int64_t>(p);
+    if (MatchesAt(data + q - anchor, pattern)) return static_cast<int64_t>(q - anchor);
     ++q;
   }
   return -1;

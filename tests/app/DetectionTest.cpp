@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DatabaseSelection.h"
+#include "reader/Reader.h"
 #include "support/TestDb.h"
 
 using namespace testing_support;
@@ -101,5 +102,22 @@ TEST(Detection, FindsAnSqlite2HeaderAnywhere) {
     EXPECT_EQ(app.m_selHeaderOffset, offset);
     EXPECT_EQ(app.m_selPageSize, 1024u);
     EXPECT_TRUE(app.m_selUtf8);
+  }
+}
+
+TEST(Detection, FindsTheHeaderWhateverTheBytesAroundIt) {
+  TempDir dir;
+  const std::string magic3 = "SQLite format 3";
+  for (char fill : {' ', '3', '*', 'S', '\0'}) {
+    std::vector<uint8_t> bytes(300000, static_cast<uint8_t>(fill));
+    // A near miss first, then the real header in lower case at an odd offset.
+    std::copy(magic3.begin(), magic3.end() - 1, bytes.begin() + 1000);
+    const std::string lower = "sqlite FORMAT 3";
+    std::copy(lower.begin(), lower.end(), bytes.begin() + 200001);
+    std::string path = dir.Path("f");
+    WriteFile(path, bytes);
+    auto reader = CreateReader(path);
+    EXPECT_EQ(DatabaseSelection::FindHeader(*reader, magic3, bytes.size() - 513), 200001) << "fill " << int(fill);
+    EXPECT_EQ(DatabaseSelection::FindHeader(*reader, magic3, 200000), -1) << "not past the last start";
   }
 }
