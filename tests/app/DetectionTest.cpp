@@ -111,7 +111,8 @@ TEST(Detection, FindsTheHeaderWhateverTheBytesAroundIt) {
   for (char fill : {' ', '3', '*', 'S', '\0'}) {
     std::vector<uint8_t> bytes(300000, static_cast<uint8_t>(fill));
     // A near miss first, then the real header in lower case at an odd offset.
-    std::copy(magic3.begin(), magic3.end() - 1, bytes.begin() + 1000);
+    const std::string nearMiss = "SQLite format X";
+    std::copy(nearMiss.begin(), nearMiss.end(), bytes.begin() + 1000);
     const std::string lower = "sqlite FORMAT 3";
     std::copy(lower.begin(), lower.end(), bytes.begin() + 200001);
     std::string path = dir.Path("f");
