@@ -63,7 +63,12 @@ sqlite_ver3::PayloadStatus sqlite_ver3::GatherPayload(const uint8_t* page, uint3
   bool spills = payloadSize > localSize;
   if (local + localSize + (spills ? 4 : 0) > areaEnd) {
     spills = payloadSize > areaEnd - local;
-    localSize = spills ? (areaEnd - local >= 4 ? areaEnd - local - 4 : 0) : payloadSize;
+    if (spills && areaEnd - local < 4) {
+      // No room left even for an overflow pointer: the payload ends with the bytes there are.
+      out.assign(page + local, page + areaEnd);
+      return PayloadStatus::ChainEnded;
+    }
+    localSize = spills ? areaEnd - local - 4 : payloadSize;
   }
   out.assign(page + local, page + local + localSize);
   if (!spills) return PayloadStatus::Complete;
