@@ -48,8 +48,6 @@ Options:
             --limit N       Stop after N rows (the walk stops too).
   recover:  --only NAME     Save only this object (repeatable).
             --output PATH   Write the rebuilt database to PATH (never the damaged file itself).
-            --map is applied before the save; an unavailable --access destination is
-            reported once (exit status 2) before anything is written.
             --yes           Replace an existing output without asking. Without a terminal and
                             without --yes the answer is No: nothing is written, exit status 2.
             --output-format 2|3
@@ -60,7 +58,8 @@ Options:
             --access CONNECTION
                             Write the tables into an ODBC data source (the Access destination),
                             e.g. "DRIVER=SQLite3;Database=/tmp/out.db"; indexes, views and
-                            triggers still go to the rebuilt SQLite database.
+                            triggers still go to the rebuilt SQLite database. A destination that
+                            cannot be opened is reported once, before anything is written.
             --map TABLE.COLUMN=TYPE
                             Before the save, give a column another type in the tables' generated
                             statements (repeatable). TYPE is one of: TEXT Memo Number INTEGER
