@@ -172,10 +172,8 @@ void MainWindow::OnWorkerFinished() {
   m_wasRunning = false;
   m_frame.WaitForWorker();
   // A scan fills the tree; a preview or a save leaves it as it is.
-  if (m_treeModel->rowCount() != static_cast<int>(m_frame.Tree().Children(kNoItem).size()) ||
-      m_treeModel->rowCount() == 0 || m_tree->model()->rowCount(m_treeModel->index(0, 0)) == 0) {
-    m_treeModel->Refresh();
-  }
+  if (m_scanStarted) m_treeModel->Refresh();
+  m_scanStarted = false;
   std::function<void(const QModelIndex&)> expand = [&](const QModelIndex& parent) {
     for (int r = 0; r < m_treeModel->rowCount(parent); ++r) {
       QModelIndex i = m_treeModel->index(r, 0, parent);
@@ -202,6 +200,7 @@ void MainWindow::OnOpen() {
   WaitIdle();
   m_frame.Open();
   m_treeModel->Refresh();
+  m_scanStarted = true;
   m_wasRunning = true;
 }
 
@@ -216,6 +215,7 @@ bool MainWindow::OpenPath(const QString& path) {
   WaitIdle();
   m_frame.Open();
   m_treeModel->Refresh();
+  m_scanStarted = true;
   m_wasRunning = true;
   return true;
 }

@@ -72,5 +72,6 @@ class MainWindow : public QMainWindow {
 
   QTimer m_timer;
   bool m_wasRunning = false;
+  bool m_scanStarted = false;  // the running worker is a scan, which fills the tree
   TreeItem m_previewItem = kNoItem;
 };
